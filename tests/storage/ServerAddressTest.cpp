@@ -3,10 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "core/ErrorNumbers.h"
+#include "storage/CError.h"
+#include "storage/CJetDB.h"
 #include "storage/DatabaseEngine.h"
+#include "storage/EngineError.h"
+#include "storage/ErrorLog.h"
+#include "storage/Failure.h"
+#include "storage/MessageBox.h"
 #include "storage/ServerAddress.h"
+#include "support/ScopedMessageBox.h"
+#include "support/TempDir.h"
 
 namespace orvan::test {
 namespace {
@@ -55,6 +66,46 @@ TEST(ServerAddress, EveryAddressOfATextLosesItsPasswordAndOtherTextStays) {
     EXPECT_EQ(WithoutServerPasswords(""), "");
     EXPECT_EQ(WithLowerCaseScheme("POSTGRESQL://U:S@H/DB"), "postgresql://U:S@H/DB");
     EXPECT_EQ(WithLowerCaseScheme("C:\\POSTGRES"), "C:\\POSTGRES");
+}
+
+// Where the texts go out: engine errors, recorded failures, log lines and
+// message boxes.
+TEST(ServerAddress, NoPasswordReachesAnErrorALogOrAMessageBox) {
+    const std::string address = "POSTGRESQL://clock:S3cretPw@127.0.0.1:1/orvan";
+    EXPECT_EQ(std::string(EngineError(err::ServerUnreachable, "Cannot use " + address).what()),
+              "Cannot use POSTGRESQL://clock@127.0.0.1:1/orvan");
+    SetLastFailure(err::ServerConnectionFailed, "CJetDB", "host=h password=S3cretPw");
+    EXPECT_EQ(CError().ErrorDescription(), "host=h ");
+    EXPECT_EQ(ErrorLogLine(CError(err::ServerConnectionFailed, address)).find("S3cretPw"),
+              std::string::npos);
+    EXPECT_EQ(
+        ConstructionErrorLogLine(CError(err::ServerConnectionFailed, address)).find("S3cretPw"),
+        std::string::npos);
+
+    TempDir folder;
+    {
+        AppendedErrorLog log;
+        ASSERT_TRUE(log.Open((folder / "clockerrorlog.txt").string()));
+        EXPECT_TRUE(log.WriteLine("Error: 954 : " + address));
+        EXPECT_TRUE(log.Close());
+    }
+    std::ifstream in(folder / "clockerrorlog.txt", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("Error: 954 : POSTGRESQL://clock@127.0.0.1:1/orvan"), std::string::npos)
+        << written;
+
+    ScopedMessageBox box;
+    ShowMessage(MsgIconExclamation, address, "Cannot open " + address + "?password=S3cretPw");
+    ASSERT_EQ(box->shown.size(), 1u);
+    EXPECT_EQ(box->shown[0].title, "POSTGRESQL://clock@127.0.0.1:1/orvan");
+    EXPECT_EQ(box->shown[0].text, "Cannot open POSTGRESQL://clock@127.0.0.1:1/orvan");
+
+    // The database object keeps the engine's message without it too.
+    CJetDB db;
+    EXPECT_FALSE(db.OpenDB(address));
+    EXPECT_EQ(db.EngineMessage().find("S3cretPw"), std::string::npos) << db.EngineMessage();
+    EXPECT_EQ(CError().ErrorDescription().find("S3cretPw"), std::string::npos);
 }
 
 } // namespace
