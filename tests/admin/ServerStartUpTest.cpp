@@ -30,11 +30,33 @@ TEST(AdminOnServer, AServerNotReachedIsAMissingDatabaseAndTheLogSaysWhy) {
     EXPECT_EQ(site.LastStyle(), MsgIconExclamation);
     bool logged = false;
     for (const std::string& line : site.LogLines()) {
-        if (line.rfind("Error: " + std::to_string(err::ServerConnectionFailed) + " : ", 0) == 0) {
+        if (line.rfind("Error: " + std::to_string(err::ServerUnreachable) + " : ", 0) == 0) {
             logged = line.find("127.0.0.1") != std::string::npos;
         }
     }
     EXPECT_TRUE(logged) << "error log without the server's answer";
+}
+
+// The scheme in capitals is still a server address, and its password is
+// nowhere in the log or the message.
+TEST(AdminOnServer, APasswordInTheAddressReachesNeitherTheLogNorTheMessage) {
+    server::RegisterEngine();
+    for (const char* address : {"POSTGRESQL://manager:S3cretPw@127.0.0.1:1/orvan",
+                                "PostgreSQL://manager@127.0.0.1:1/orvan?PASSWORD=S3cretPw"}) {
+        AdminInstallation site;
+        site.WriteConfig(std::string("DatabasePath=") + address + "\r\nShowLoginHelp=True\r\n");
+        EXPECT_FALSE(site.Start());
+        EXPECT_EQ(site.LastMessage().find("S3cretPw"), std::string::npos) << site.LastMessage();
+        bool refused = false;
+        for (const std::string& line : site.LogLines()) {
+            EXPECT_EQ(line.find("S3cretPw"), std::string::npos) << line;
+            // Refused as a server's address (951), not opened as a file.
+            refused = refused ||
+                      line.rfind("Error: " + std::to_string(err::ServerConnectionFailed), 0) == 0;
+        }
+        EXPECT_TRUE(refused) << "the address was not read as a server's with a password: "
+                             << ::testing::PrintToString(site.LogLines());
+    }
 }
 
 TEST(AdminOnServer, StartsLogsInAndSavesOnTheServerDatabase) {
